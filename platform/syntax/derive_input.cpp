@@ -1,0 +1,108 @@
+#include "platform/syntax/derive_input.hpp"
+
+#include "platform/host/connection.hpp"
+#include "platform/syntax/attribute.hpp"
+#include "platform/syntax/expression.hpp"
+#include "platform/syntax/type.hpp"
+
+namespace quarn::syntax {
+namespace {
+
+// `(crate)` or `(in a::b)`, as against the type in the tuple field `pub (u8, u8)`.
+bool is_restriction(const Token& group) {
+  const TokenStream contents = host::open(group);
+  Cursor in(contents);
+  return in.eat("in") || (in.eat_any({"crate", "self", "super"}) && in.at_end());
+}
+
+// A `$vis`, which may be empty, as against the `$ty` of a tuple field.
+bool is_visibility_fragment(const Token& group) {
+  const TokenStream contents = open_fragment(group);
+  return contents.empty() || Cursor(contents).at("pub");
+}
+
+void visibility(Cursor& in) {
+  if (in.eat("pub")) {
+    if (in.at(Delimiter::Parenthesis) && is_restriction(in.peek())) in.take();
+  } else if (in.at(Delimiter::None) && is_visibility_fragment(in.peek())) {
+    in.take();
+  }
+}
+
+// The fields or variants in a group. Each has its attributes, its visibility and the `rest`.
+void members(const Token& group, void (*rest)(Cursor&)) {
+  const TokenStream contents = host::open(group);
+  Cursor in(contents, end_of(group));
+  while (!in.at_end()) {
+    skip_attributes(in);
+    visibility(in);
+    rest(in);
+    if (!in.at_end()) in.expect(",");
+  }
+}
+
+void tuple_field(Cursor& in) { skip_type(in); }
+
+// `unsafe` and a default value are unstable, which is for the compiler to say.
+void named_field(Cursor& in) {
+  in.eat("unsafe");
+  in.expect_name();
+  in.expect(":");
+  skip_type(in);
+  if (in.eat("=")) skip_expression(in);
+}
+
+void variant(Cursor& in) {
+  in.expect_name();
+  if (in.at(Delimiter::Parenthesis)) {
+    members(in.take(), tuple_field);
+  } else if (in.at(Delimiter::Brace)) {
+    members(in.take(), named_field);
+  }
+  if (in.eat("=")) skip_expression(in);
+}
+
+// Each of the three bodies returns the where clause, whose place it decides.
+TokenStream struct_body(Cursor& in) {
+  const bool is_tuple = in.at(Delimiter::Parenthesis);
+  if (is_tuple) members(in.take(), tuple_field);
+  TokenStream where_clause = parse_where_clause(in);
+  if (!is_tuple && in.at(Delimiter::Brace)) {
+    members(in.take(), named_field);
+  } else if (!in.eat(";")) {
+    in.fail(is_tuple ? "`;`" : where_clause.empty() ? "`{`, `(` or `;`" : "`{` or `;`");
+  }
+  return where_clause;
+}
+
+TokenStream enum_body(Cursor& in) {
+  TokenStream where_clause = parse_where_clause(in);
+  members(in.expect(Delimiter::Brace), variant);
+  return where_clause;
+}
+
+TokenStream union_body(Cursor& in) {
+  TokenStream where_clause = parse_where_clause(in);
+  members(in.expect(Delimiter::Brace), named_field);
+  return where_clause;
+}
+
+}  // namespace
+
+DeriveInput DeriveInput::parse(const TokenStream& tokens) {
+  Cursor in(tokens);
+  skip_attributes(in);
+  visibility(in);
+  const auto body = in.eat("struct")  ? struct_body
+                    : in.eat("enum")  ? enum_body
+                    : in.eat("union") ? union_body
+                                      : nullptr;
+  if (!body) in.fail("`struct`, `enum` or `union`");
+
+  DeriveInput item{.ident = in.expect_name(), .generics = parse_generics(in)};
+  item.generics.where_clause = body(in);
+  if (!in.at_end()) in.fail("the end of the item");
+  return item;
+}
+
+}  // namespace quarn::syntax
