@@ -1,0 +1,123 @@
+//! Compiles the C++ into an archive under `OUT_DIR`, and has cargo link it in.
+
+use std::env;
+use std::fs;
+use std::path::{Path, PathBuf};
+use std::process::{Command, ExitCode};
+use std::sync::Mutex;
+use std::thread;
+
+/// The folders that hold the C++, from the root of the project.
+const FOLDERS: [&str; 3] = ["animation_macros/src", "macro_utils/src", "platform"];
+
+/// Optimised whatever the profile: cargo's is meant for the user's code, not for their compiler.
+const FLAGS: [&str; 5] = ["-std=c++20", "-O2", "-fPIC", "-fvisibility=hidden", "-pipe"];
+
+const CXX: Tool = Tool {
+    role: "C++ compiler",
+    variable: "CXX",
+    default: "c++",
+};
+const AR: Tool = Tool {
+    role: "archiver",
+    variable: "AR",
+    default: "ar",
+};
+
+fn main() -> ExitCode {
+    match build() {
+        Ok(()) => ExitCode::SUCCESS,
+        Err(message) => {
+            eprintln!("error: {message}");
+            ExitCode::FAILURE
+        }
+    }
+}
+
+fn build() -> Result<(), String> {
+    let out = PathBuf::from(env::var_os("OUT_DIR").ok_or("cargo has not set OUT_DIR")?);
+    let mut sources = Vec::new();
+    for folder in FOLDERS {
+        find_sources(&Path::new("..").join(folder), &mut sources)
+            .map_err(|error| format!("cannot list the sources in {folder}: {error}"))?;
+    }
+    sources.sort();
+    let objects: Vec<_> = (0..sources.len())
+        .map(|index| out.join(format!("{index}.o")))
+        .collect();
+    compile(&sources, &objects)?;
+
+    let archive = out.join("libquarn_animation_macros_cpp.a");
+    let _ = fs::remove_file(&archive); // An old one would keep the objects of deleted sources.
+    AR.run(|ar| ar.arg("crs").arg(&archive).args(&objects))?;
+
+    println!("cargo::rerun-if-env-changed={}", CXX.variable);
+    println!("cargo::rerun-if-env-changed={}", AR.variable);
+    println!("cargo::rustc-link-search=native={}", out.display());
+    println!("cargo::rustc-link-lib=static=quarn_animation_macros_cpp");
+    println!("cargo::rustc-link-lib=stdc++");
+    Ok(())
+}
+
+/// Collects the sources below the folder, and has cargo watch them and the headers.
+fn find_sources(folder: &Path, sources: &mut Vec<PathBuf>) -> std::io::Result<()> {
+    for entry in fs::read_dir(folder)? {
+        let path = entry?.path();
+        let extension = path.extension().unwrap_or_default();
+        if path.is_dir() && !path.ends_with("tests") {
+            find_sources(&path, sources)?;
+        } else if extension == "cpp" || extension == "hpp" {
+            println!("cargo::rerun-if-changed={}", path.display());
+            if extension == "cpp" {
+                sources.push(path);
+            }
+        }
+    }
+    Ok(())
+}
+
+/// Compiles each source to its object, as many at once as cargo allows.
+fn compile(sources: &[PathBuf], objects: &[PathBuf]) -> Result<(), String> {
+    let jobs = env::var("NUM_JOBS").map_or(1, |jobs| jobs.parse().unwrap_or(1));
+    let queue = Mutex::new(sources.iter().zip(objects));
+    let next = || queue.lock().unwrap().next();
+    let work = || {
+        while let Some((source, object)) = next() {
+            CXX.run(|cxx| {
+                cxx.args(FLAGS).args(["-I..", "-c"]).arg(source);
+                cxx.arg("-o").arg(object)
+            })?;
+        }
+        Ok(())
+    };
+    thread::scope(|scope| {
+        let workers: Vec<_> = (0..jobs).map(|_| scope.spawn(work)).collect();
+        workers.into_iter().try_for_each(|w| w.join().unwrap())
+    })
+}
+
+/// A program that an environment variable may name, with arguments as in `CXX="ccache g++"`.
+struct Tool {
+    role: &'static str,
+    variable: &'static str,
+    default: &'static str,
+}
+
+impl Tool {
+    fn run(&self, arguments: impl FnOnce(&mut Command) -> &mut Command) -> Result<(), String> {
+        let Tool { role, variable, .. } = self;
+        let setting = env::var(variable).unwrap_or_default();
+        let mut words = setting.split_whitespace();
+        let program = words.next().unwrap_or(self.default);
+        let mut command = Command::new(program);
+        match arguments(command.args(words)).status() {
+            Ok(status) if status.success() => Ok(()),
+            Ok(status) => Err(format!("the {role} failed ({status}): {command:?}")),
+            Err(error) => Err(format!(
+                "no {role} found: cannot run `{program}`: {error}\n\
+                 quarn_animation_macros is written in C++20. Install g++ or clang++, \
+                 or set {variable} to your {role}."
+            )),
+        }
+    }
+}
