@@ -6,6 +6,7 @@ mod bridge;
 use proc_macro::TokenStream;
 
 // SAFETY: lib.cpp defines the function with this signature, and it keeps to `bridge::Entry`.
+#[allow(improper_ctypes, reason = "the call's state is opaque to the C++")]
 unsafe extern "C" {
     safe fn quarn_derive_animation_event(host: &bridge::Host, input: &bridge::Level);
 }

@@ -5,7 +5,6 @@
 //! and matches cost a fraction of what iterator adapters do.
 
 use proc_macro::{Group, Ident, Literal, Punct, TokenStream, TokenTree};
-use std::ffi::c_void;
 use std::fmt::Write;
 use std::panic::{self, AssertUnwindSafe};
 use std::{slice, str, thread};
@@ -24,7 +23,7 @@ pub fn expand(entry: Entry, input: TokenStream) -> TokenStream {
     };
     let input = call.describe(input);
     let host = Host {
-        call: (&raw mut call).cast(),
+        call: &raw mut call,
         open,
         lex,
         answer,
@@ -263,8 +262,7 @@ enum Status {
 
 #[repr(C)]
 pub struct Host {
-    /// The `Call`, which is opaque to the C++.
-    call: *mut c_void,
+    call: *mut Call,
     open: extern "C" fn(&mut Call, Handle, &mut Level) -> Status,
     lex: extern "C" fn(&mut Call, Text, &mut Level) -> Status,
     answer: extern "C" fn(&mut Call, *const Step, usize) -> Status,

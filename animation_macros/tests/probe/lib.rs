@@ -13,6 +13,7 @@ use std::{fs, thread};
 // SAFETY: as in the plug-in's lib.rs.
 #[link(name = "quarn_animation_macros_cpp", kind = "static")]
 #[link(name = "stdc++")]
+#[allow(improper_ctypes, reason = "the call's state is opaque to the C++")]
 unsafe extern "C" {
     safe fn quarn_derive_animation_event(host: &Host, input: &Level);
 }
