@@ -3,7 +3,7 @@
 use std::env;
 use std::fs;
 use std::path::{Path, PathBuf};
-use std::process::{Command, ExitCode};
+use std::process::{Command, ExitCode, Stdio};
 use std::sync::Mutex;
 use std::thread;
 
@@ -55,7 +55,21 @@ fn build() -> Result<(), String> {
     println!("cargo::rerun-if-env-changed={}", AR.variable);
     println!("cargo::rustc-link-search=native={}", out.display());
     println!("cargo::rustc-link-lib=static=quarn_animation_macros_cpp");
-    println!("cargo::rustc-link-lib=stdc++");
+    link_standard_library()
+}
+
+/// Links a private copy of the C++ library, where the machine has one to link. The shared one may
+/// be in use by the host too, and LLVM sets it to abort the process when memory runs out.
+fn link_standard_library() -> Result<(), String> {
+    let answer = CXX.run(|cxx| cxx.arg("-print-file-name=libstdc++.a"))?;
+    let library = Path::new(answer.trim());
+    match library.parent() {
+        Some(folder) if library.is_file() => {
+            println!("cargo::rustc-link-search=native={}", folder.display());
+            println!("cargo::rustc-link-lib=static=stdc++");
+        }
+        _ => println!("cargo::rustc-link-lib=stdc++"),
+    }
     Ok(())
 }
 
@@ -104,15 +118,17 @@ struct Tool {
 }
 
 impl Tool {
-    fn run(&self, arguments: impl FnOnce(&mut Command) -> &mut Command) -> Result<(), String> {
+    /// Runs it, and returns its standard output.
+    fn run(&self, arguments: impl FnOnce(&mut Command) -> &mut Command) -> Result<String, String> {
         let Tool { role, variable, .. } = self;
         let setting = env::var(variable).unwrap_or_default();
         let mut words = setting.split_whitespace();
         let program = words.next().unwrap_or(self.default);
         let mut command = Command::new(program);
-        match arguments(command.args(words)).status() {
-            Ok(status) if status.success() => Ok(()),
-            Ok(status) => Err(format!("the {role} failed ({status}): {command:?}")),
+        command.args(words).stderr(Stdio::inherit());
+        match arguments(&mut command).output() {
+            Ok(done) if done.status.success() => Ok(String::from_utf8_lossy(&done.stdout).into()),
+            Ok(done) => Err(format!("the {role} failed ({}): {command:?}", done.status)),
             Err(error) => Err(format!(
                 "no {role} found: cannot run `{program}`: {error}\n\
                  quarn_animation_macros is written in C++20. Install g++ or clang++, \
