@@ -27,6 +27,10 @@ bool at_written_lifetime(const Cursor& in) { return in.at("'") && in.at(host::Ki
 
 }  // namespace
 
+bool Cursor::at_any(std::initializer_list<std::string_view> words) const {
+  return Cursor(*this).eat_any(words);
+}
+
 bool Cursor::at_name() const { return at(host::Kind::Ident) && !is_reserved(next_->text); }
 
 bool Cursor::at_lifetime() const {

@@ -44,6 +44,7 @@ class Cursor {
     // Most tests fail, and the first character shows that without a call.
     return ahead < remaining() && next_[ahead].text[0] == word[0] && length_of(word, ahead) > 0;
   }
+  bool at_any(std::initializer_list<std::string_view> words) const;
   // An identifier that is no keyword, in one edition at least.
   bool at_name() const;
   // A lifetime, written out or substituted by a macro.
@@ -76,8 +77,8 @@ class Cursor {
   // Counts one level of the parser's recursion while it lives, and fails before the stack does.
   class Nesting {
    public:
-    // About where the compiler's own stack gives out, at a small part of the cost.
-    static constexpr int kLimit = 4096;
+    // Far beyond real code, and well within a megabyte of the host's stack.
+    static constexpr int kLimit = 1024;
 
     explicit Nesting(Cursor& in) : in_(in) {
       if (++in_.depth_ > kLimit) in_.fail("a type that is nested less deeply");

@@ -11,8 +11,11 @@ namespace {
 // `(crate)` or `(in a::b)`, as against the type in the tuple field `pub (u8, u8)`.
 bool is_restriction(const Token& group) {
   const TokenStream contents = host::open(group);
-  Cursor in(contents);
-  return in.eat("in") || (in.eat_any({"crate", "self", "super"}) && in.at_end());
+  Cursor in(contents, end_of(group));
+  if (!in.eat("in")) return in.eat_any({"crate", "self", "super"}) && in.at_end();
+  if (!in.eat(Delimiter::None)) skip_expression_path(in);
+  if (!in.at_end()) in.fail("`)`");
+  return true;
 }
 
 // A `$vis`, which may be empty, as against the `$ty` of a tuple field.

@@ -14,7 +14,6 @@ namespace {
 bool eat_closure_head(Cursor& in) {
   Cursor head = in;
   head.eat("async");
-  head.eat("move");
   if (!head.eat("|")) return false;
   while (!head.at_end() && !head.at("|")) head.take();
   if (!head.eat("|")) return false;
@@ -33,10 +32,9 @@ bool eat_prefix(Cursor& in) {
     in.expect(":");
     return true;
   }
-  // Unless a keyword follows, these two may be names.
-  if (in.at("raw") && (in.at("const", 1) || in.at("mut", 1))) in.take();
   if (eat_closure_head(in)) return true;
-  if (in.at("async") && in.at("move", 1)) in.take();
+  // Unless such a keyword follows, these may be names.
+  if (in.at_any({"raw", "pin", "async"}) && in.ahead().at_any({"const", "mut", "move"})) in.take();
   return eat_attribute(in) ||
          in.eat_any({"-", "!", "*", "&", "mut", "ref", "box", "const", "static", "move", "unsafe",
                      "if", "match", "while", "loop"});
@@ -44,16 +42,22 @@ bool eat_prefix(Cursor& in) {
 
 // A prefix that can do without an operand.
 bool eat_range_or_jump(Cursor& in) {
-  if (in.eat_any({"break", "continue"})) {
-    if (!in.at(":", in.at("'") ? 2 : 1)) in.eat_lifetime();  // Otherwise the operand's label.
-    return true;
+  if (!in.eat("break")) return in.eat_any({"..=", "...", "..", "return", "yield", "become"});
+  // In `break 'a: loop {}` the label is the operand's.
+  Cursor behind_label = in;
+  if (behind_label.eat_lifetime() && (!behind_label.at(":") || behind_label.at("::"))) {
+    in = behind_label;
   }
-  return in.eat_any({"..=", "...", "..", "return", "yield"});
+  return true;
 }
 
 bool eat_primary(Cursor& in) {
-  if (at_path_segment(in) || in.at("::") || (in.at("<") && !in.at("<="))) {
+  if (at_path_segment(in) || in.at("::") || in.at("<")) {
     skip_expression_path(in);
+    return true;
+  }
+  if (in.eat("continue")) {
+    in.eat_lifetime();
     return true;
   }
   return in.eat(host::Kind::Literal) || in.eat(host::Kind::Group) ||
@@ -84,10 +88,12 @@ bool eat_suffix(Cursor& in) {
 void operand(Cursor& in) {
   bool may_be_absent = false;
   while (true) {
-    if (eat_prefix(in)) {
-      may_be_absent = false;
-    } else if (eat_range_or_jump(in)) {
+    // These operators begin like an operand.
+    if (may_be_absent && in.at_any({"!=", "-=", "*=", "&=", "|=", "<=", "<<="})) return;
+    if (eat_range_or_jump(in)) {
       may_be_absent = true;
+    } else if (eat_prefix(in)) {
+      may_be_absent = false;
     } else {
       break;
     }

@@ -49,7 +49,7 @@ void generic_param(Cursor& in, GenericParam& param) {
 
 void where_predicate(Cursor& in) {
   skip_attributes(in);
-  if (in.eat_lifetime()) {
+  if (at_lone_lifetime(in) && in.eat_lifetime()) {
     in.expect(":");
     return skip_lifetime_bounds(in);
   }

@@ -7,9 +7,7 @@ namespace quarn::syntax {
 namespace {
 
 // These paths are for code in any edition, so the newer keywords are no names here, `try` apart.
-bool at_newer_keyword(const Cursor& in) {
-  return in.at("async") || in.at("await") || in.at("dyn") || in.at("gen");
-}
+bool at_newer_keyword(const Cursor& in) { return in.at_any({"async", "await", "dyn", "gen"}); }
 
 void segment(Cursor& in) {
   if (!at_path_segment(in) || at_newer_keyword(in)) in.fail("an identifier");

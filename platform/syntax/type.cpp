@@ -64,7 +64,7 @@ void qualifier(Cursor& in) {
 // `'a`, `T`, `-1`, `Item<'x> = T` or `Item: Bound`
 void generic_argument(Cursor& in) {
   if (eat_block_or_literal(in)) return;
-  if (in.at("'") && !in.at("+", 2) && in.eat_lifetime()) return;
+  if (at_lone_lifetime(in) && in.eat_lifetime()) return;
   skip_type(in);
   if (in.eat(":")) {
     skip_bounds(in);
@@ -74,8 +74,8 @@ void generic_argument(Cursor& in) {
 }
 
 bool at_bound(const Cursor& in) {
-  return at_path(in) || in.at(Delimiter::Parenthesis) || in.at(Delimiter::Bracket) || in.at("'") ||
-         in.at("?") || in.at("!") || in.at("~") || in.at("for") || in.at("use") || in.at("const");
+  return at_path(in) || in.at(Delimiter::Parenthesis) || in.at(Delimiter::Bracket) ||
+         in.at_any({"'", "?", "!", "~", "for", "use", "const"});
 }
 
 // What may stand before the trait. All but `?` is unstable, which is for the compiler to say.
@@ -105,16 +105,10 @@ void trait_object(Cursor& in, Plus plus) {
   more_bounds(in, plus);
 }
 
-// In the 2015 edition `dyn` is also a name, as in `dyn != x`.
+// In the 2015 edition `dyn` is also a name: `dyn!()`, `dyn::<T>`. Read as a path, `dyn ::Trait`
+// ends where it should all the same.
 bool at_dyn_keyword(const Cursor& in) {
-  return in.at("dyn") && at_bound(in.ahead()) && !in.at("!", 1);
-}
-
-// What follows `&`.
-void reference(Cursor& in) {
-  in.eat_lifetime();
-  in.eat("mut");
-  skip_type_without_plus(in);
+  return in.at("dyn") && at_bound(in.ahead()) && !in.ahead().at_any({"!", "::"});
 }
 
 // What follows `*`.
@@ -123,9 +117,25 @@ void raw_pointer(Cursor& in) {
   skip_type_without_plus(in);
 }
 
-bool at_function_pointer(const Cursor& in) {
-  return in.at("fn") || in.at("unsafe") || in.at("extern");
+// What follows `&`.
+void reference(Cursor& in) {
+  in.eat_lifetime();
+  if (in.at("pin") && in.ahead().at_any({"const", "mut"})) {  // Unstable.
+    in.take();
+    return raw_pointer(in);
+  }
+  in.eat("mut");
+  skip_type_without_plus(in);
 }
+
+// `unsafe<'a> &'a T`, which is unstable.
+void unsafe_binder(Cursor& in) {
+  in.expect("unsafe");
+  skip_generic_params(in);
+  skip_type(in);
+}
+
+bool at_function_pointer(const Cursor& in) { return in.at_any({"fn", "unsafe", "extern"}); }
 
 // `unsafe extern "C" fn(u8) -> u8`
 void function_pointer(Cursor& in) {
@@ -163,12 +173,16 @@ void type(Cursor& in, Plus plus) {
   } else if (in.at("<")) {
     qualifier(in);
     type_path_segments(in);
+  } else if (in.at("unsafe") && in.at("<", 1)) {
+    unsafe_binder(in);
   } else if (in.at("for") || at_function_pointer(in)) {
     skip_binder(in);
     at_function_pointer(in) ? function_pointer(in) : path_type(in, plus);
-  } else if (in.at("?") || (in.at("'") && in.at("+", 2))) {
+  } else if (in.at(Delimiter::Bracket) || in.at("!") || in.at("_")) {
+    in.take();
+  } else if (at_bound(in) && !at_lone_lifetime(in)) {
     trait_object(in, plus);
-  } else if (!in.eat(Delimiter::Bracket) && !in.eat("!") && !in.eat("_")) {
+  } else {
     in.fail("a type");
   }
 }
@@ -189,6 +203,8 @@ void skip_bounds(Cursor& in) {
 void skip_lifetime_bounds(Cursor& in) {
   while (in.eat_lifetime() && in.eat("+")) continue;
 }
+
+bool at_lone_lifetime(const Cursor& in) { return in.at("'") && !in.at("+", 2); }
 
 void skip_binder(Cursor& in) {
   if (in.eat("for")) skip_generic_params(in);
@@ -219,8 +235,7 @@ void skip_expression_path(Cursor& in) {
 }
 
 bool at_path_segment(const Cursor& in) {
-  return in.at_name() || in.at("self") || in.at("Self") || in.at("super") || in.at("crate") ||
-         in.at("$crate");
+  return in.at_name() || in.at_any({"self", "Self", "super", "crate", "$crate"});
 }
 
 }  // namespace quarn::syntax

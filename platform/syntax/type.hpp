@@ -18,6 +18,10 @@ void skip_bounds(Cursor& in);
 // Any number of lifetimes as bounds: `'a + 'b +`.
 void skip_lifetime_bounds(Cursor& in);
 
+// Whether a written lifetime comes next that does not begin a type, as it does in `'a + Trait`. One
+// that a macro has substituted passes for a type or a bound anyway.
+bool at_lone_lifetime(const Cursor& in);
+
 // `for<'x>`, if it is there.
 void skip_binder(Cursor& in);
 

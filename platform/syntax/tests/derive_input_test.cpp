@@ -92,7 +92,10 @@ TEST(Item, TypesAreParsedWhereverTheyStand) {
         "&dyn A",
         "impl A + use<'a, T>",
         "A + B",
+        "'a + A",
         "B<'a + A>",
+        "&pin mut T",
+        "unsafe<'a> &'a T",
         "B<«'a» + A>",
         "(A) + B",
         "for<'a> A<'a> + B",
@@ -100,6 +103,7 @@ TEST(Item, TypesAreParsedWhereverTheyStand) {
         "dyn",
         "dyn::A",
         "dyn<A>",
+        "dyn::<A>",
         "async::try",
         "m!(,)",
         "a::m![]",
@@ -145,7 +149,9 @@ TEST(Item, ADiscriminantEndsAtItsOwnComma) {
                                   "break 'a 1",
                                   "break 'a: {}",
                                   "return",
-                                  "continue 'a",
+                                  "continue 'a < 1",
+                                  "break 'a ::B",
+                                  "return != 1",
                                   "unsafe { 1 } + const { 2 }",
                                   "S { a: 1 }.a.0.f::<A, B>()?[0].await",
                                   "..",
@@ -173,6 +179,7 @@ TEST(Item, WhatIsNoItemIsRefusedAtTheOffendingToken) {
       {"", "`struct`, `enum` or `union`"},
       {"^fn f() {}", "`struct`, `enum` or `union`"},
       {"pub ^(u8) struct S;", "`struct`, `enum` or `union`"},
+      {"pub(in a ^b) struct S;", "`)`"},
       {"# ^struct S;", "`[`"},
       {"struct S", "`{`, `(` or `;`"},
       {"struct S; ^x", "the end of the item"},
@@ -225,7 +232,7 @@ TEST(Item, AbsurdNestingIsAnsweredOrRefused) {
       return "struct S(" + repeated(layer.first, depth) + "A" + repeated(layer.second, depth) +
              ");";
     };
-    EXPECT_EQ(parse(item(2000)).tokens, "impl S") << layer.first;
+    EXPECT_EQ(parse(item(500)).tokens, "impl S") << layer.first;
     EXPECT_THAT(parse(item(50'000)).tokens, HasSubstr("nested less deeply")) << layer.first;
   }
   expect_header("enum S { A = " + repeated("-|x| if ", 50'000) + "1 }", "impl S");
