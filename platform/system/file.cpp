@@ -53,7 +53,7 @@ std::string describe(const IoError& error) {
   const std::string head = error.kind == IoError::Kind::Os
                                ? "Os { code: " + std::to_string(error.code)
                                : "Error { kind: InvalidData";
-  return head + ", message: \"" + error.message + "\" }";
+  return head + ", message: \"" + to_utf8_lossy(error.message) + "\" }";
 }
 
 bool exists(const std::string& path) {
