@@ -15,10 +15,11 @@ pub type Entry = extern "C" fn(host: &Host, input: &Level);
 
 /// Runs one call of a macro, and returns its answer or resumes its panic.
 pub fn expand(entry: Entry, input: TokenStream) -> TokenStream {
+    // Room for a common item, since growing is slow.
     let mut call = Call {
-        table: Vec::new(),
-        descriptions: Vec::new(),
-        names: String::new(),
+        table: Vec::with_capacity(128),
+        descriptions: Vec::with_capacity(128),
+        names: String::with_capacity(512),
         outcome: Ok(TokenStream::new()),
     };
     let input = call.describe(input);

@@ -81,13 +81,14 @@ abi::Step step_for(const Token& token) {
 
 void append_steps(std::vector<abi::Step>& steps, const TokenStream& tokens) {
   for (const Token& token : tokens) {
-    append_steps(steps, token.contents);
+    if (token.kind == Kind::Group) append_steps(steps, token.contents);
     steps.push_back(step_for(token));
   }
 }
 
 void answer(const abi::Host& host, const TokenStream& tokens) {
   std::vector<abi::Step> steps;
+  steps.reserve(2 * tokens.size());  // The groups hold less than the top level, as a rule.
   append_steps(steps, tokens);
   host.answer(host.call, steps.data(), steps.size());
 }

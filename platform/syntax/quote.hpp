@@ -20,6 +20,7 @@ inline void append(TokenStream& out, const Path& path) { append(out, path.tokens
 template <typename... Pieces>
 TokenStream quote(const Pieces&... pieces) {
   TokenStream out;
+  out.reserve(4 * sizeof...(pieces));  // A guess that spares most of the growing.
   (append(out, pieces), ...);
   return out;
 }
