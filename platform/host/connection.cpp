@@ -30,7 +30,7 @@ abi::Text borrow(std::string_view text) { return {text.data(), text.size()}; }
 // A macro can put a joint `:` in front of a `::`. The compiler parses the two as they were meant,
 // but tells of three joint colons, which it would take back as `::` and `:`. So the first is made
 // anew, standing alone.
-void part_colons(TokenStream& tokens) {
+void separate_colons(TokenStream& tokens) {
   const auto is_joint_colon = [](const Token& token) {
     return token.spacing == Spacing::Joint && token.text == ":";
   };
@@ -62,7 +62,7 @@ TokenStream receive(const abi::Level& level) {
                       .span = {level.first + i},
                       .text = std::string(text)});
   }
-  part_colons(tokens);
+  separate_colons(tokens);
   return tokens;
 }
 
@@ -124,8 +124,8 @@ TokenStream open(const Token& group) {
 std::optional<TokenStream> lex(std::string_view text) {
   const abi::Host& host = connection();
   abi::Level tokens{};
-  if (check(host.lex(host.call, borrow(text), &tokens)) == abi::Status::Refused)
-    return std::nullopt;
+  const abi::Status status = check(host.lex(host.call, borrow(text), &tokens));
+  if (status == abi::Status::Refused) return std::nullopt;
   return receive(tokens);
 }
 
