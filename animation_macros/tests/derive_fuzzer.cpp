@@ -10,13 +10,17 @@ namespace {
 
 constexpr std::string_view kOpeners[] = {"(", "{", "[", "«"};
 constexpr std::string_view kClosers[] = {")", "}", "]", "»"};
+// Single tokens, and a few phrases that chance would seldom put together.
 constexpr std::string_view kWords[] = {
-    "struct S", "enum S", "union S", "struct", "pub",    "crate", "in",   "where", "const",  "for",
-    "dyn",      "impl",   "fn",      "unsafe", "extern", "mut",   "as",   "use",   "async",  "move",
-    "if",       "else",   "let",     "break",  "return", "raw",   "true", "self",  "$crate", "_",
-    "A",        "r#fn",   "é",       "'a",     "'r#a",   "'b",    "'",    "1",     "\"C\"",  "<",
-    ">",        ",",      ":",       "::",     ";",      "=",     "+",    "-",     "->",     "&",
-    "*",        "?",      "!",       "#",      "~",      "|",     ".",    "..",    "@"};
+    "struct S", "enum S", "union S", "struct",    "pub",    "crate",      "in",     "where",
+    "const",    "for",    "dyn",     "impl",      "fn",     "unsafe",     "extern", "mut",
+    "as",       "use",    "async",   "move",      "if",     "else",       "let",    "break",
+    "return",   "raw",    "true",    "self",      "$crate", "_",          "A",      "r#fn",
+    "é",        "'a",     "'r#a",    "'b",        "'",      "1",          "\"C\"",  "<",
+    ">",        ",",      ":",       "::",        ";",      "=",          "+",      "-",
+    "->",       "&",      "*",       "?",         "!",      "#",          "~",      "|",
+    ".",        "..",     "@",       "struct S<", ">;",     "const N: A", "A:",     "A =",
+    "for<'a>",  "#[a]",   "«'a»"};
 
 // A byte is a word, an opening delimiter, or the end of the innermost group. Its top bit says
 // whether punctuation is joined to what follows.
