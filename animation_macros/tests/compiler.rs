@@ -132,7 +132,9 @@ fn derives_for_awkward_items_in_every_edition() {
         (
             2015,
             "{ struct dyn<async, try: ?Sized = Send + 'static>(async, Box<try>); } dyn<u8>;
-             { enum await { async, dyn(Box<for<'x> Fn(&'x u8) + Send>) } } await;",
+             { enum await { async, dyn(Box<for<'x> Fn(&'x u8) + Send>) } } await;
+             { struct S<T: async::<u8>>(T); trait async<A> {} impl async<u8> for u8 {} } S<u8>;
+             { enum E { A = async | 1, B = 4 | 2 } const async: isize = 0; } E;",
         ),
         (2018, "{ struct gen<union>(union); } gen<u8>;"),
         (2021, "{ struct S<'r#a, 'a_>(&'a &'a_ u8); } S<'a, 'a>;"),

@@ -33,6 +33,7 @@ class Cursor {
       : next_(tokens.data()), end_(next_ + tokens.size()), end_span_(end) {}
   explicit Cursor(TokenStream&&, Span = {}) = delete;
 
+  size_t remaining() const { return end_ - next_; }
   bool at_end() const { return next_ == end_; }
   bool at(host::Kind kind, size_t ahead = 0) const {
     return ahead < remaining() && next_[ahead].kind == kind;
@@ -92,8 +93,6 @@ class Cursor {
   };
 
  private:
-  size_t remaining() const { return end_ - next_; }
-
   // How many tokens the word takes up: none if it is not there.
   size_t length_of(std::string_view word, size_t ahead = 0) const;
 

@@ -32,37 +32,42 @@ void visibility(Cursor& in) {
   }
 }
 
-// The fields or variants in a group. Each has its attributes, its visibility and the `rest`.
-void members(const Token& group, void (*rest)(Cursor&)) {
-  const TokenStream contents = host::open(group);
-  Cursor in(contents, end_of(group));
-  while (!in.at_end()) {
-    skip_attributes(in);
-    visibility(in);
-    rest(in);
-    if (!in.at_end()) in.expect(",");
-  }
+void attributes_and_visibility(Cursor& in) {
+  skip_attributes(in);
+  visibility(in);
 }
 
-void tuple_field(Cursor& in) { skip_type(in); }
+// The fields or variants in a group.
+void members(const Token& group, MemberHead head) {
+  const TokenStream contents = host::open(group);
+  check_members(Cursor(contents, end_of(group)), head);
+}
+
+bool tuple_field(Cursor& in) {
+  attributes_and_visibility(in);
+  skip_type(in);
+  return false;
+}
 
 // `unsafe` and a default value are unstable, which is for the compiler to say.
-void named_field(Cursor& in) {
+bool named_field(Cursor& in) {
+  attributes_and_visibility(in);
   in.eat("unsafe");
   in.expect_name();
   in.expect(":");
   skip_type(in);
-  if (in.eat("=")) skip_expression(in);
+  return in.eat("=");
 }
 
-void variant(Cursor& in) {
+bool variant(Cursor& in) {
+  attributes_and_visibility(in);
   in.expect_name();
   if (in.at(Delimiter::Parenthesis)) {
     members(in.take(), tuple_field);
   } else if (in.at(Delimiter::Brace)) {
     members(in.take(), named_field);
   }
-  if (in.eat("=")) skip_expression(in);
+  return in.eat("=");
 }
 
 // Each of the three bodies returns the where clause, whose place it decides.
@@ -94,8 +99,7 @@ TokenStream union_body(Cursor& in) {
 
 DeriveInput DeriveInput::parse(const TokenStream& tokens) {
   Cursor in(tokens);
-  skip_attributes(in);
-  visibility(in);
+  attributes_and_visibility(in);
   const auto body = in.eat("struct")  ? struct_body
                     : in.eat("enum")  ? enum_body
                     : in.eat("union") ? union_body

@@ -2,7 +2,14 @@
 // them. Control flow and patterns fit the same mould. In `if let A | B = x { 1 } else { 2 }`, `if`
 // and `let` are prefixes, `|`, `=` and `else` are operators, and the first block is a suffix of
 // `x`. That takes in some nonsense, which the compiler refuses first, and it needs no recursion.
+//
+// Some tokens can be read in two ways, and what tells them apart is not known here: the edition,
+// whether this is a pattern, or whether a macro has joined two operators. The parse then takes the
+// likelier way and notes a fork, to which it comes back if that way fails.
 #include "platform/syntax/expression.hpp"
+
+#include <cstdint>
+#include <vector>
 
 #include "platform/syntax/attribute.hpp"
 #include "platform/syntax/type.hpp"
@@ -10,10 +17,12 @@
 namespace quarn::syntax {
 namespace {
 
-// `async |a, b: T| -> U`. No pattern or type of a parameter has a `|` at this level.
+// The places where an operand begins in the readings that have not been tried.
+using Forks = std::vector<Cursor>;
+
+// `|a, b: T| -> U`. No pattern or type of a parameter has a `|` at this level.
 bool eat_closure_head(Cursor& in) {
   Cursor head = in;
-  head.eat("async");
   if (!head.eat("|")) return false;
   while (!head.at_end() && !head.at("|")) head.take();
   if (!head.eat("|")) return false;
@@ -28,11 +37,7 @@ bool eat_prefix(Cursor& in) {
     in.eat("|");  // The pattern's leading bar.
     return true;
   }
-  if (in.eat_lifetime()) {  // A label.
-    in.expect(":");
-    return true;
-  }
-  if (eat_closure_head(in)) return true;
+  if (eat_label(in) || eat_closure_head(in)) return true;
   // Unless such a keyword follows, these may be names.
   if (in.at_any({"raw", "pin", "async"}) && in.ahead().at_any({"const", "mut", "move"})) in.take();
   return eat_attribute(in) ||
@@ -42,7 +47,9 @@ bool eat_prefix(Cursor& in) {
 
 // A prefix that can do without an operand.
 bool eat_range_or_jump(Cursor& in) {
-  if (!in.eat("break")) return in.eat_any({"..=", "...", "..", "return", "yield", "become"});
+  // Four dots are two ranges that a macro has joined.
+  if (in.eat_any({"....", "...", "..=", "..", "return", "yield", "become"})) return true;
+  if (!in.eat("break")) return false;
   // In `break 'a: loop {}` the label is the operand's.
   Cursor behind_label = in;
   if (behind_label.eat_lifetime() && (!behind_label.at(":") || behind_label.at("::"))) {
@@ -66,9 +73,11 @@ bool eat_primary(Cursor& in) {
 
 // What follows `.`: a field, a tuple index, a method or `await`.
 void member(Cursor& in) {
-  if (!in.eat(host::Kind::Ident) && !in.eat(host::Kind::Literal) && !in.eat(Delimiter::None)) {
-    in.fail("a field or a method");
+  // An index may have taken the next dot into its literal: `t.0. f()` has the token `0.`.
+  while (in.eat(host::Kind::Literal)) {
+    if (!at_path_segment(in) && !in.at(host::Kind::Literal)) return;
   }
+  if (!in.eat(host::Kind::Ident) && !in.eat(Delimiter::None)) in.fail("a field or a method");
   if (in.eat("::")) skip_generic_arguments(in);
 }
 
@@ -85,11 +94,14 @@ bool eat_suffix(Cursor& in) {
   return in.eat(host::Kind::Group) || in.eat("?");
 }
 
-void operand(Cursor& in) {
+void operand(Cursor& in, Forks& forks) {
   bool may_be_absent = false;
   while (true) {
-    // These operators begin like an operand.
-    if (may_be_absent && in.at_any({"!=", "-=", "*=", "&=", "|=", "<=", "<<="})) return;
+    // These operators begin like an operand, and the bar may be one's: `5.. | 0`, but `..|a| a`.
+    if (may_be_absent && in.at_any({"|", "!=", "-=", "*=", "&=", "<=", "<<="})) {
+      if (in.at("|")) forks.push_back(in);
+      return;
+    }
     if (eat_range_or_jump(in)) {
       may_be_absent = true;
     } else if (eat_prefix(in)) {
@@ -98,24 +110,63 @@ void operand(Cursor& in) {
       break;
     }
   }
+  if (in.at("async") && in.at("|", 1)) forks.push_back(in.ahead());  // A closure, from 2018 on.
   if (!eat_primary(in) && !may_be_absent) in.fail("an expression");
   while (eat_suffix(in)) continue;
 }
 
 // A range's dots are left for the next operand, since that may be absent.
-bool eat_operator(Cursor& in) {
+bool eat_operator(Cursor& in, Forks& forks) {
+  // A macro can join an operator to what begins its operand: `a < <T>::B`, `a | |b| b`.
+  if (in.at_any({"<<", "||"})) forks.push_back(in.ahead());
   return in.at("..") ||
          in.eat_any({"<<=", ">>=", "<<", ">>", "<=", ">=", "==", "!=", "&&", "||",  "+=",
                      "-=",  "*=",  "/=", "%=", "^=", "&=", "|=", "+",  "-",  "*",   "/",
                      "%",   "^",   "&",  "|",  "<",  ">",  "=",  "@",  "in", "else"});
 }
 
+bool eat_separator(Cursor& in) {
+  if (in.at_end()) return false;
+  in.expect(",");
+  return true;
+}
+
+// Passes over members up to the next value, if any has one.
+bool reach_value(Cursor& in, MemberHead head) {
+  do {
+    if (!in.at_end() && head(in)) return true;
+  } while (eat_separator(in));
+  return false;
+}
+
 }  // namespace
 
-void skip_expression(Cursor& in) {
-  do {
-    operand(in);
-  } while (eat_operator(in));
+void check_members(Cursor in, MemberHead head) {
+  if (!reach_value(in, head)) return;
+  Forks forks = {in};
+  // Where an operand has begun, by the tokens that remain. What failed from there would fail again.
+  std::vector<bool> tried(in.remaining() + 1);
+  // If every reading fails, the one that got furthest says why.
+  Error furthest;
+  size_t least_remaining = SIZE_MAX;
+
+  while (!forks.empty()) {
+    in = forks.back();
+    forks.pop_back();
+    try {
+      while (!tried[in.remaining()]) {
+        tried[in.remaining()] = true;
+        operand(in, forks);
+        if (eat_operator(in, forks)) continue;
+        if (!eat_separator(in) || !reach_value(in, head)) return;
+      }
+    } catch (const Error& error) {
+      if (in.remaining() >= least_remaining) continue;
+      least_remaining = in.remaining();
+      furthest = error;
+    }
+  }
+  throw furthest;
 }
 
 }  // namespace quarn::syntax

@@ -1,5 +1,6 @@
 #include "platform/syntax/type.hpp"
 
+#include "platform/syntax/attribute.hpp"
 #include "platform/syntax/generics.hpp"
 
 namespace quarn::syntax {
@@ -82,7 +83,8 @@ bool at_bound(const Cursor& in) {
 void bound_modifiers(Cursor& in) {
   in.eat("~");
   if (!in.eat("const")) in.eat(Delimiter::Bracket);
-  if (in.at("async") && at_path(in.ahead())) in.take();
+  // In the 2015 edition `async` is a name. Read as a path, `async ::Fn()` ends where it should too.
+  if (in.at("async") && at_path(in.ahead()) && !in.at("::", 1)) in.take();
   in.eat_any({"?", "!"});
 }
 
@@ -218,7 +220,19 @@ void skip_generic_arguments(Cursor& in) {
   }
 }
 
+bool eat_label(Cursor& in) {
+  if (!in.eat_lifetime()) return false;
+  in.expect(":");
+  return true;
+}
+
 void skip_const_argument(Cursor& in) {
+  // The compiler parses an expression here, so a block may be of any kind.
+  skip_attributes(in);
+  if (eat_label(in) || in.eat_any({"unsafe", "const"})) {
+    if (!in.eat(Delimiter::None)) in.expect(Delimiter::Brace);
+    return;
+  }
   if (eat_block_or_literal(in) || in.eat("_")) return;
   if (!at_path(in)) in.fail("a literal, a block or an identifier");
   path_type(in, Plus::Excluded);

@@ -28,7 +28,10 @@ void skip_binder(Cursor& in);
 // `<'a, T, { N + 1 }, Item = u8>`
 void skip_generic_arguments(Cursor& in);
 
-// The value of a const parameter: `{ 1 << 2 }`, `-1`, `N`.
+// Takes the `'a:` before a block or a loop, if it is there.
+bool eat_label(Cursor& in);
+
+// The value of a const parameter: `{ 1 << 2 }`, `unsafe { f() }`, `-1`, `N`.
 void skip_const_argument(Cursor& in);
 
 // A path as an expression has it, where only `::<` begins arguments: `<T as Tr>::f::<u8>`.

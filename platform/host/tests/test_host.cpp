@@ -48,7 +48,8 @@ std::optional<Tree> leaf_at(std::string_view text) {
     return Tree{kind, std::string(text.substr(0, size)), joint ? Spacing::Joint : Spacing::Alone};
   };
   if (const size_t size = word_size(text)) {
-    return leaf(text[0] >= '0' && text[0] <= '9' ? Kind::Literal : Kind::Ident, size);
+    if (text[0] < '0' || text[0] > '9') return leaf(Kind::Ident, size);
+    return leaf(Kind::Literal, text.substr(size).starts_with(". ") ? size + 1 : size);
   }
   if (text[0] == '"' && text.find('"', 1) != text.npos) {
     return leaf(Kind::Literal, text.find('"', 1) + 1);

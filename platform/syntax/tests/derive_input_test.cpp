@@ -53,6 +53,8 @@ TEST(Item, NameAndGenericsArePrintedForAnImplementation) {
       {"struct S<const A: u8 = { 1 << 2 }, const B: i8 = -1, const C: u8 = A, const D: «u8» = "
        "«1»>;",
        "impl<const A: u8, const B: i8, const C: u8, const D: «u8»> S<A, B, C, D>"},
+      {"struct S<const A: u8 = unsafe { f() }, const B: u8 = 'a: { 1 }, const C: u8 = «'a»: «{}»>;",
+       "impl<const A: u8, const B: u8, const C: u8> S<A, B, C>"},
       {"struct S<«'a»: «'b», T: «A» + «'a» = «u8»>;", "impl<«'a»: «'b», T: «A» + «'a»> S<«'a», T>"},
       {"struct S<T>(T) where T:, 'a: 'b, «'a»:,;", "impl<T> S<T> where T:, 'a: 'b, «'a»:,"},
       {"enum S where for<'x> &'x T: A + {}", "impl S where for<'x> &'x T: A +"},
@@ -118,7 +120,8 @@ TEST(Item, TypesAreParsedWhereverTheyStand) {
 TEST(Item, BoundsAreKeptAsWritten) {
   for (const std::string bounds :
        {"?Sized", "(?Sized) + 'a +", "for<'x, #[a] 'y: 'x,> A<'x>", "for<> ?A", "?for<'x> A",
-        "?«A»", "::A", "async", "async Fn()", "~const A + const B + [const] C + !D", "A<B:::C>"}) {
+        "?«A»", "::A", "async", "async::<u8>", "async::(A) -> B", "async Fn()",
+        "~const A + const B + [const] C + !D", "A<B:::C>"}) {
     expect_header("struct S<T:" + bounds + "> where T:" + bounds + " {}",
                   "impl<T:" + bounds + "> S<T> where T:" + bounds);
   }
@@ -154,7 +157,9 @@ TEST(Item, ADiscriminantEndsAtItsOwnComma) {
                                   "return != 1",
                                   "unsafe { 1 } + const { 2 }",
                                   "S { a: 1 }.a.0.f::<A, B>()?[0].await",
+                                  "T.0. pow(2) + T.0. 1. f::<A, B>()",
                                   "..",
+                                  "....",
                                   "1..",
                                   "..=2",
                                   "|a, b: A<B, C>| a",
@@ -162,6 +167,14 @@ TEST(Item, ADiscriminantEndsAtItsOwnComma) {
                                   "async |a, b| a",
                                   "async move {}",
                                   "async | 1",
+                                  "async | 1 << 2 | 3",
+                                  "if let 5.. | 0 = K { 1 } else { 2 }",
+                                  "if let 5.. | 0 = K || L { 1 } else { 2 }",
+                                  "..|a, b: A<B, C>| a",
+                                  "return || -> A<B, C> { 1 }",
+                                  "1 <<P<A, B>>::C",
+                                  "1 <<<P<A, B>>::C",
+                                  "a ||x, y: u8| x",
                                   "raw & try",
                                   "#[a] true",
                                   "_ = x <<= 1"}) {
@@ -192,6 +205,7 @@ TEST(Item, WhatIsNoItemIsRefusedAtTheOffendingToken) {
       {"struct S<'a: ^T>;", "`,` or `>`"},
       {"struct S<const N^>;", "`:`"},
       {"struct S<const N: u8 = ^>;", "a literal, a block or an identifier"},
+      {"struct S<const N: u8 = unsafe ^1>;", "`{`"},
       {"struct S<T: A + ^+ B>;", "`,` or `>`"},
       {"struct S<T: for ^A>;", "`<`"},
       {"struct S where T^;", "`:`"},
@@ -211,6 +225,7 @@ TEST(Item, WhatIsNoItemIsRefusedAtTheOffendingToken) {
       {"enum S { A = ^}", "an expression"},
       {"enum S { A = 1 + ^, B }", "an expression"},
       {"enum S { A = 1 ^B = 2 }", "`,`"},
+      {"enum S { A = 1 << 2, B = a || b, C ^D }", "`,`"},
   };
   for (auto [source, expected] : cases) {
     const size_t offset = source.find('^');
@@ -236,6 +251,9 @@ TEST(Item, AbsurdNestingIsAnsweredOrRefused) {
     EXPECT_THAT(parse(item(50'000)).tokens, HasSubstr("nested less deeply")) << layer.first;
   }
   expect_header("enum S { A = " + repeated("-|x| if ", 50'000) + "1 }", "impl S");
+  // Each `||` can be read in two ways, and both lead to the next.
+  EXPECT_THAT(parse("enum S { A = a" + repeated("|| a | a", 5'000) + ", 1 }").tokens,
+              HasSubstr("expected an identifier"));
   expect_header(repeated("«", 50'000) + repeated("»", 50'000) + "struct S;", "impl S");
 }
 
