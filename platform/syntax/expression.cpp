@@ -94,25 +94,20 @@ bool eat_suffix(Cursor& in) {
   return in.eat(host::Kind::Group) || in.eat("?");
 }
 
-void operand(Cursor& in, Forks& forks) {
+// Passes over an operand, or only over a prefix that needs one. Says whether it was all of it.
+bool advance_in_operand(Cursor& in, Forks& forks) {
   bool may_be_absent = false;
-  while (true) {
-    // These operators begin like an operand, and the bar may be one's: `5.. | 0`, but `..|a| a`.
-    if (may_be_absent && in.at_any({"|", "!=", "-=", "*=", "&=", "<=", "<<="})) {
-      if (in.at("|")) forks.push_back(in);
-      return;
-    }
-    if (eat_range_or_jump(in)) {
-      may_be_absent = true;
-    } else if (eat_prefix(in)) {
-      may_be_absent = false;
-    } else {
-      break;
-    }
+  while (eat_range_or_jump(in)) may_be_absent = true;
+  // These operators begin like an operand, and the bar may be one's: `5.. | 0`, but `..|a| a`.
+  if (may_be_absent && in.at_any({"|", "!=", "-=", "*=", "&=", "<=", "<<="})) {
+    if (in.at("|")) forks.push_back(in);
+    return true;
   }
+  if (eat_prefix(in)) return false;
   if (in.at("async") && in.at("|", 1)) forks.push_back(in.ahead());  // A closure, from 2018 on.
   if (!eat_primary(in) && !may_be_absent) in.fail("an expression");
   while (eat_suffix(in)) continue;
+  return true;
 }
 
 // A range's dots are left for the next operand, since that may be absent.
@@ -156,8 +151,7 @@ void check_members(Cursor in, MemberHead head) {
     try {
       while (!tried[in.remaining()]) {
         tried[in.remaining()] = true;
-        operand(in, forks);
-        if (eat_operator(in, forks)) continue;
+        if (!advance_in_operand(in, forks) || eat_operator(in, forks)) continue;
         if (!eat_separator(in) || !reach_value(in, head)) return;
       }
     } catch (const Error& error) {
