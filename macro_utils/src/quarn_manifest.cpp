@@ -63,8 +63,9 @@ const QuarnManifest& QuarnManifest::borrow(std::optional<system::RwGuard>& guard
   // Nobody waits while the file is read. If another call stores its reading meanwhile, this one
   // replaces it; should that leave the older of the two, the next call sees it by the time.
   QuarnManifest fresh{read_manifest(path), time};
+  std::string key = path;  // Nor while the key is allocated.
   guard.emplace(MANIFESTS.lock, system::RwGuard::Access::Write);
-  const auto stored = MANIFESTS.entries.insert_or_assign(path, std::move(fresh)).first;
+  const auto stored = MANIFESTS.entries.insert_or_assign(std::move(key), std::move(fresh)).first;
   guard->downgrade();
   return stored->second;
 }
