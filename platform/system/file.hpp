@@ -23,7 +23,7 @@ struct IoError {
   std::string message;
 };
 
-// The error's code or kind and its text, as Rust's diagnostics would show them.
+// A description for debugging: the error's code, or its kind if it has none, and its text.
 std::string describe(const IoError& error);
 
 // Whether the path's metadata can be read.
