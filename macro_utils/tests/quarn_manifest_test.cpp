@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <latch>
 #include <thread>
 
 #include "macro_utils/tests/scratch_crate.hpp"
 #include "platform/host/tests/test_host.hpp"
+#include "platform/system/tests/deadline.hpp"
 #include "platform/system/tests/text.hpp"
 
 // Lets a test act between two looks at a file, and see or change what a look found.
@@ -24,6 +24,7 @@ namespace quarn_macro_utils::quarn_manifest {
 namespace {
 
 namespace fs = std::filesystem;
+using system::test::Deadline;
 using test::ScratchCrate;
 
 constexpr std::string_view kUnwrap = "called `Option::unwrap()` on a `None` value";
@@ -43,12 +44,14 @@ std::string resolve(std::string_view name = "quarn_ecs") {
 }
 
 TEST(Resolution, FollowsTheDependencyTables) {
+  const std::string long_manifest = system::test::repeated("# Filler.\n", 1000).append(kUmbrella);
   const struct {
     std::string_view manifest, name, path;
   } cases[] = {
       {"", "quarn_ecs", "quarn_ecs"},
       {kOwn, "quarn_ecs", "quarn_ecs"},
       {kUmbrella, "quarn_ecs", "::quarn::ecs"},
+      {long_manifest, "quarn_ecs", "::quarn::ecs"},
       // The own key before the umbrella's, and all of one table before the other.
       {"[dependencies]\nquarn = '1'\nquarn_ecs = '1'", "quarn_ecs", "quarn_ecs"},
       {"dependencies.quarn = 1\ndev-dependencies.quarn_ecs = 1", "quarn_ecs", "::quarn::ecs"},
@@ -135,12 +138,17 @@ TEST(Location, FollowsSymbolicLinks) {
 
 TEST(Reading, TellsWhatCannotBeReadFromWhatCannotBeParsed) {
   const ScratchCrate crate("a = 1\na = 2");
-  EXPECT_EQ(resolve(), "Failed to parse cargo manifest: " + crate.manifest_path());
+  // The messages must be UTF-8, whatever the path is.
+  fs::create_directory_symlink(".", crate.directory() + "/\xFF");
+  crate.select("/\xFF");
+  const std::string shown = crate.directory() + "/�/Cargo.toml";
+
+  EXPECT_EQ(resolve(), "Failed to parse cargo manifest: " + shown);
   crate.write("# caf\xE9");
-  EXPECT_EQ(resolve(), "Unable to read cargo manifest: " + crate.manifest_path());
+  EXPECT_EQ(resolve(), "Unable to read cargo manifest: " + shown);
   fs::remove(crate.manifest_path());
   fs::create_directory(crate.manifest_path());
-  EXPECT_EQ(resolve(), "Unable to read cargo manifest: " + crate.manifest_path());
+  EXPECT_EQ(resolve(), "Unable to read cargo manifest: " + shown);
 }
 
 TEST(Reading, AnUnreadableTimeShowsTheSystemError) {
@@ -196,12 +204,27 @@ TEST(Cache, AClosureThatThrowsLeavesTheEntryStoredAndTheLockUsable) {
 
 TEST(Cache, ClosuresRunSideBySide) {
   const ScratchCrate crate(kOwn);
-  resolve();
-  std::latch inside(2);
-  const auto meet = [&] {
-    QuarnManifest::shared([&](const QuarnManifest&) { inside.arrive_and_wait(); });
-  };
-  const std::jthread first(meet), second(meet);
+  for (const std::string road : {"miss", "hit"}) {
+    const Deadline deadline("a second call waits for the closure of a " + road);
+    QuarnManifest::shared([](const QuarnManifest&) { std::thread([] { resolve(); }).join(); });
+  }
+}
+
+TEST(Cache, ASlowReadingHoldsUpNobodyAndHidesNoChange) {
+  const Deadline deadline("a call waits while another one reads the file");
+  const ScratchCrate crate;
+  ASSERT_EQ(mkfifo(crate.manifest_path().c_str(), 0600), 0);
+  std::thread slow([] { EXPECT_EQ(resolve(), "quarn_ecs"); });
+  std::ofstream fifo(crate.manifest_path());  // Opens once the slow call has begun to read.
+
+  crate.write(kUmbrella);
+  EXPECT_EQ(resolve(), "::quarn::ecs");
+
+  fifo << kOwn;
+  fifo.close();
+  slow.join();
+  // The old text was stored last. Under the new file's time it would pass for current.
+  EXPECT_EQ(resolve(), "::quarn::ecs");
 }
 
 TEST(Cache, EachCallIsLentItsOwnRecordWhileTheManifestIsReplaced) {

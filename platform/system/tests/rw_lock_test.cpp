@@ -5,12 +5,15 @@
 #include <thread>
 #include <vector>
 
+#include "platform/system/tests/deadline.hpp"
+
 namespace quarn::system {
 namespace {
 
 using Access = RwGuard::Access;
 
 TEST(RwLock, ADowngradeLetsReadersIn) {
+  const test::Deadline deadline("the reader is still kept out");
   RwLock lock;
   RwGuard guard(lock, Access::Write);
   std::thread reader([&] { RwGuard second(lock, Access::Read); });
