@@ -7,7 +7,7 @@ use std::process::{Command, ExitCode, Stdio};
 use std::sync::Mutex;
 use std::thread;
 
-/// The folders that hold the C++, from the root of the project.
+/// The folders that hold the C++, from the root of the package.
 const FOLDERS: [&str; 3] = ["animation_macros/src", "macro_utils/src", "platform"];
 
 /// Optimised whatever the profile: cargo's is meant for the user's code, not for their compiler.
@@ -15,12 +15,12 @@ const FLAGS: [&str; 5] = ["-std=c++20", "-O2", "-fPIC", "-fvisibility=hidden", "
 
 const CXX: Tool = Tool {
     role: "C++ compiler",
-    variable: "CXX",
+    variables: ["HOST_CXX", "CXX"],
     default: "c++",
 };
 const AR: Tool = Tool {
     role: "archiver",
-    variable: "AR",
+    variables: ["HOST_AR", "AR"],
     default: "ar",
 };
 
@@ -38,7 +38,7 @@ fn build() -> Result<(), String> {
     let out = PathBuf::from(env::var_os("OUT_DIR").ok_or("cargo has not set OUT_DIR")?);
     let mut sources = Vec::new();
     for folder in FOLDERS {
-        find_sources(&Path::new("..").join(folder), &mut sources)
+        find_sources(Path::new(folder), &mut sources)
             .map_err(|error| format!("cannot list the sources in {folder}: {error}"))?;
     }
     sources.sort();
@@ -51,8 +51,9 @@ fn build() -> Result<(), String> {
     let _ = fs::remove_file(&archive); // An old one would keep the objects of deleted sources.
     AR.run(|ar| ar.arg("crs").arg(&archive).args(&objects))?;
 
-    println!("cargo::rerun-if-env-changed={}", CXX.variable);
-    println!("cargo::rerun-if-env-changed={}", AR.variable);
+    for variable in CXX.variables.iter().chain(&AR.variables) {
+        println!("cargo::rerun-if-env-changed={variable}");
+    }
     println!("cargo::rustc-link-search=native={}", out.display());
     println!("cargo::rustc-link-lib=static=quarn_animation_macros_cpp");
     link_standard_library()
@@ -98,7 +99,7 @@ fn compile(sources: &[PathBuf], objects: &[PathBuf]) -> Result<(), String> {
     let work = || {
         while let Some((source, object)) = next() {
             CXX.run(|cxx| {
-                cxx.args(FLAGS).args(["-I..", "-c"]).arg(source);
+                cxx.args(FLAGS).args(["-I.", "-c"]).arg(source);
                 cxx.arg("-o").arg(object)
             })?;
         }
@@ -113,15 +114,28 @@ fn compile(sources: &[PathBuf], objects: &[PathBuf]) -> Result<(), String> {
 /// A program that an environment variable may name, with arguments as in `CXX="ccache g++"`.
 struct Tool {
     role: &'static str,
-    variable: &'static str,
+    /// The first that is set counts. The plug-in runs on the building machine, and in a cross
+    /// build the second names a tool for the target.
+    variables: [&'static str; 2],
     default: &'static str,
 }
 
 impl Tool {
+    /// The variable that counts, and its value.
+    fn setting(&self) -> (&str, String) {
+        let read = |variable| (variable, env::var(variable).unwrap_or_default());
+        let [host, plain] = self.variables.map(read);
+        if host.1.trim().is_empty() {
+            plain
+        } else {
+            host
+        }
+    }
+
     /// Runs it, and returns its standard output.
     fn run(&self, arguments: impl FnOnce(&mut Command) -> &mut Command) -> Result<String, String> {
-        let Tool { role, variable, .. } = self;
-        let setting = env::var(variable).unwrap_or_default();
+        let role = self.role;
+        let (variable, setting) = self.setting();
         let mut words = setting.split_whitespace();
         let program = words.next().unwrap_or(self.default);
         let mut command = Command::new(program);

@@ -10,7 +10,7 @@ import time
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
-CRATES = {"quarn_animation_macros": HERE.parent, "floor": HERE / "floor"}
+CRATES = {"quarn_animation_macros": HERE.parent.parent, "floor": HERE / "floor"}
 PLUG_IN, FLOOR = CRATES
 
 

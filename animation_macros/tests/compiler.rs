@@ -80,7 +80,7 @@ impl User {
              quarn_animation_macros.path = '{PLUG_IN}'\n"
         );
         for name in crates {
-            manifest += &format!("{name}.path = '{PLUG_IN}/../example/family/{name}'\n");
+            manifest += &format!("{name}.path = '{PLUG_IN}/example/family/{name}'\n");
         }
         fs::write(self.manifest_path(), manifest).unwrap();
         self
@@ -280,6 +280,50 @@ fn exports_only_the_compilers_two_symbols() {
 }
 
 #[test]
+fn registers_one_documented_derive_that_claims_no_attribute() {
+    succeeds(&mut cargo(PLUG_IN, "doc"));
+    let page = |name| {
+        let path = format!("{SCRATCH}/target/doc/quarn_animation_macros/{name}");
+        fs::read_to_string(path).unwrap()
+    };
+    assert_contains(
+        &page("sidebar-items.js"),
+        r#"{"derive":["AnimationEvent"]}"#,
+    );
+    assert_contains(
+        &page("index.html"),
+        "\"docblock\"><p>Macros for deriving animation behaviors.</p>\n</div>",
+    );
+    let derive = page("derive.AnimationEvent.html");
+    // A claimed attribute would be listed in this block.
+    assert_contains(&derive, "<code>#[derive(AnimationEvent)]</code></pre>");
+    assert_contains(
+        &derive,
+        "\"docblock\"><p>Implements the <code>AnimationEvent</code> trait for a type - see the trait\n\
+         docs for an example usage.</p>\n</div>",
+    );
+}
+
+/// As in a cross build of a project that has vendored the plug-in.
+#[test]
+fn builds_from_the_packages_own_files_with_the_hosts_tools() {
+    let copy = Path::new(SCRATCH).join("packaged");
+    let _ = fs::remove_dir_all(&copy);
+    for file in succeeds(&mut cargo(PLUG_IN, "package --list --allow-dirty")).lines() {
+        // Cargo also lists the files that it would generate.
+        if let Ok(bytes) = fs::read(Path::new(PLUG_IN).join(file)) {
+            fs::create_dir_all(copy.join(file).parent().unwrap()).unwrap();
+            fs::write(copy.join(file), bytes).unwrap();
+        }
+    }
+    let mut build = Command::new(env!("CARGO"));
+    build.args(["build", "--offline", "--target-dir=target"]);
+    build.envs([("CXX", "false"), ("HOST_CXX", "c++")]);
+    build.envs([("AR", "false"), ("HOST_AR", "ar")]);
+    succeeds(build.current_dir(copy));
+}
+
+#[test]
 fn says_plainly_when_there_is_no_cpp_compiler() {
     let mut cargo = Command::new(env!("CARGO"));
     cargo.args([
@@ -288,6 +332,6 @@ fn says_plainly_when_there_is_no_cpp_compiler() {
         "--target-dir",
         &format!("{SCRATCH}/no_compiler"),
     ]);
-    let text = run(cargo.env("CXX", "no-such-c++")).unwrap_err();
+    let text = run(cargo.env("HOST_CXX", "").env("CXX", "no-such-c++")).unwrap_err();
     assert_contains(&text, "no C++ compiler found: cannot run `no-such-c++`");
 }
